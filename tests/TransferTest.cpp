@@ -1,7 +1,9 @@
 // Transfers as a module meets them, against a server of our own.
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -17,6 +19,16 @@ using NS_TA::CNetworkFileAction;
 namespace fs = std::filesystem;
 
 constexpr char kBefore[] = "what was there before";
+
+using Bio = std::unique_ptr<BIO, decltype(&BIO_free_all)>;
+
+Bio Listen(const char* address) {
+  Bio listener(BIO_new_accept(address), BIO_free_all);
+  EXPECT_EQ(BIO_do_accept(listener.get()), 1);
+  return listener;
+}
+
+std::string PortOf(const Bio& listener) { return BIO_get_accept_port(listener.get()); }
 
 // Keeps what every completion found, and destroys the action as a module does.
 struct Receiver : NS_TA::CTaskActionCallbackBase {
@@ -90,6 +102,8 @@ TEST_F(TransferTest, FailsForManyReasons) {
   const auto at = [](const char* host, const LogServer& there) {
     return std::string("http://") + host + ":" + std::to_string(there.port()) + "/Missed";
   };
+  const Bio ftp = Listen("127.0.0.1:0");
+  const std::string ftpUrl = "ftp://127.0.0.1:" + PortOf(ftp) + "/Missed";
   const TransferLimits usual{1000, 10, 15, 60, 5};
   const struct {
     const char* path;
@@ -113,7 +127,7 @@ TEST_F(TransferTest, FailsForManyReasons) {
        {Kind::kRedirect, 0, "file://" + root.path().string() + "/private"},
        usual,
        "Unsupported protocol"},
-      {"/a", {Kind::kRedirect, 0, "ftp://127.0.0.1:1/"}, usual, "Unsupported protocol"},
+      {"/a", {Kind::kRedirect, 0, ftpUrl}, usual, "Unsupported protocol"},
       // The other server knows the same user, but must not be told.
       {"/a", {Kind::kRedirect, 0, at("localhost", other)}, usual, "status 401"},
       {"/a", {Kind::kRedirect, 0, at("127.0.0.1", other)}, usual, "status 401"},
@@ -135,6 +149,8 @@ TEST_F(TransferTest, FailsForManyReasons) {
       EXPECT_NE(line.find("failed: " + std::string(row.error)), line.npos) << line;
     }
   }
+  struct pollfd clients = {static_cast<int>(BIO_get_fd(ftp.get(), nullptr)), POLLIN, 0};
+  EXPECT_EQ(poll(&clients, 1, 0), 0) << "somebody has connected";
 }
 
 TEST_F(TransferTest, AQueryLeadsToNoOtherServer) {
@@ -145,35 +161,75 @@ TEST_F(TransferTest, AQueryLeadsToNoOtherServer) {
   EXPECT_EQ(other.Requests("/"), 0);
 }
 
-TEST_F(TransferTest, RefusesAnUncertifiedServer) {
-  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
-  const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
-  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
-  X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-  X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
-  X509_set_pubkey(certificate.get(), key.get());
-  X509_sign(certificate.get(), key.get(), EVP_sha256());
-  const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()),
-                                                                  SSL_CTX_free);
-  SSL_CTX_use_certificate(context.get(), certificate.get());
-  SSL_CTX_use_PrivateKey(context.get(), key.get());
-  const std::unique_ptr<BIO, decltype(&BIO_free_all)> secure(BIO_new_accept("127.0.0.1:0"),
-                                                             BIO_free_all);
-  BIO_set_accept_bios(secure.get(), BIO_new_ssl(context.get(), 0));
-  ASSERT_EQ(BIO_do_accept(secure.get()), 1);  // listens
-  const std::string port = BIO_get_accept_port(secure.get());
-  std::thread serving([&] {
-    EXPECT_EQ(BIO_do_accept(secure.get()), 1);  // has a client
-    const std::unique_ptr<BIO, decltype(&BIO_free_all)> client(BIO_pop(secure.get()), BIO_free_all);
-    EXPECT_LE(BIO_do_handshake(client.get()), 0);
-  });
-  EXPECT_FALSE(Fetch("https://localhost:" + port + "/").succeeded);
-  serving.join();
-  const Strings trace = TakeJournal({"trace"});
-  ASSERT_EQ(trace.size(), 1u);
-  EXPECT_NE(trace.front().find("certificate"), std::string::npos) << trace.front();
+// A https server that somebody vouches for under one name; it answers one client.
+class SecureServer {
+ public:
+  SecureServer(const char* name, const fs::path& certificateFile)
+      : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free) {
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"),
+                                                                  EVP_PKEY_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
+    X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_sign(certificate.get(), key.get(), EVP_sha256());
+    SSL_CTX_use_certificate(context_.get(), certificate.get());
+    SSL_CTX_use_PrivateKey(context_.get(), key.get());
+    BIO_set_accept_bios(listener_.get(), BIO_new_ssl(context_.get(), 0));
+    const Bio file(BIO_new_file(certificateFile.c_str(), "w"), BIO_free_all);
+    PEM_write_bio_X509(file.get(), certificate.get());
+  }
+
+  std::string port() const { return PortOf(listener_); }
+
+  // What the client has asked for; empty when it went away before.
+  std::string AnswerOne() {
+    if (BIO_do_accept(listener_.get()) != 1) return "no client";
+    const Bio client(BIO_pop(listener_.get()), BIO_free_all);
+    char request[1000];
+    const int size = BIO_read(client.get(), request, sizeof request);
+    if (size <= 0) return "";
+    BIO_puts(client.get(), "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nMissed");
+    return std::string(request, static_cast<std::size_t>(size));
+  }
+
+ private:
+  std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_;
+  Bio listener_ = Listen("127.0.0.1:0");
+};
+
+TEST_F(TransferTest, TrustsOnlyAServerThatSomebodyVouchesForUnderItsName) {
+  const struct {
+    const char* name;
+    bool trusted;
+    const char* error;  // empty: it succeeds
+  } kRows[] = {
+      {"localhost", true, ""},
+      {"localhost", false, "certificate"},
+      {"xsp.example.org", true, "certificate"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name + std::string(" ") + row.error);
+    const bool succeeds = *row.error == '\0';
+    const fs::path certificate = root.path() / "ca.pem";
+    SecureServer secure(row.name, certificate);
+    TransferLimits limits;
+    if (row.trusted) limits.ca_file = certificate;
+    Boot(limits);
+    WriteFile(local(), kBefore);
+    std::string request;
+    std::thread serving([&] { request = secure.AnswerOne(); });
+    const auto completion = Fetch("https://anna:secret@localhost:" + secure.port() + "/Missed");
+    serving.join();
+    EXPECT_EQ(completion.document, succeeds ? "Missed" : kBefore);
+    EXPECT_EQ(request.find("GET /Missed "), succeeds ? 0u : request.npos) << request;
+    const Strings trace = TakeJournal({"trace"});
+    EXPECT_EQ(trace.size(), succeeds ? 0u : 1u);
+    for (const std::string& line : trace) EXPECT_NE(line.find(row.error), line.npos) << line;
+  }
 }
 
 // All have ended before the first completion is delivered.
