@@ -77,8 +77,8 @@ class CNetworkFileAction : public CFileAction {
 // The URL is SCHEME://USER:PASSWORD@HOST:PORT/PATH?name=QUERY, where only scheme and host always
 // stand. User and password are not escaped: both can hold "@", a password ":", "?", "#" and blanks.
 // So the authority ends at the first "/" or "?name=" and nowhere else, the credentials at the last
-// "@" in it, the user at the first ":". Whoever takes the last "@" of all sends user and password to
-// a host that a query names.
+// "@" in it, the user at the first ":". Whoever takes the last "@" of all sends user and password
+// to a host that a query names.
 //
 // Several actions of one local path can run at once: each completion must find its own document
 // there.
